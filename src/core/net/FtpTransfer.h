@@ -4,6 +4,7 @@
 // folder change, transfer, load) and its messages, for the window's two Ftp
 // buttons and the command line. Events arrive on the thread that made it.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,10 @@ struct FtpTransferSettings {
   bool WarnSaveFtp = true;
   int connectTimeoutMs = 20000;
   int idleTimeoutMs = 30000;
+  // The whole transfer: the larger of these two; and the largest download.
+  int totalTimeoutMs = 300000;
+  std::int32_t FtpTimeLimit = 0;  // seconds, from the settings
+  std::uint64_t maxDownloadBytes = std::uint64_t{1} << 30;
   std::string caFile;  // for "ftps://" hosts; empty: the system's certificates
 };
 
@@ -37,6 +42,13 @@ void CopyFtpSettings(const AppSettings& settings, FtpTransferSettings& into);
 
 // The remote name an upload goes to before it is renamed over the file.
 std::string FtpPartName(const std::string& remoteFile);
+// Where the old file is moved for that moment when the server refuses to
+// rename onto an existing file.
+std::string FtpAsideName(const std::string& remoteFile);
+
+// The settings' proxy without the user and password it may hold
+// ("http://user:secret@proxy:3128" gives "http://proxy:3128"), for a log.
+std::string ProxyWithoutCredentials(const std::string& proxy);
 
 // What a downloaded favorite list is named: the favorite file's name, else
 // the remote file's; never the private file it was downloaded into.
@@ -59,8 +71,12 @@ class FtpTransfer : private FtpEvents {
   void FtpSave();
 
   // Starts one transfer of localFile; false (and "Already connected!") while
-  // one is busy. An upload arrives under FtpPartName first and is renamed over
-  // the remote file once complete.
+  // one is busy, and false before any connection when a field holds a
+  // control character ("Invalid user!", naming the field). An upload arrives
+  // under FtpPartName first and is renamed over the remote file once
+  // complete; a server that refuses to rename onto an existing file gets the
+  // old file moved aside (FtpAsideName) first and removed after. When the
+  // upload cannot take the file's place, its part file is removed.
   bool StartFtpTransfer(FtpDirection direction, const std::string& host, const std::string& user,
                         const std::string& scrambledPassword, const std::string& remoteDir,
                         const std::string& remoteFile, const std::string& localFile);
@@ -96,6 +112,12 @@ class FtpTransfer : private FtpEvents {
   void OnUnSupportedFunction(int code) override;
 
   bool RefuseWhileBusy();
+  // The message for the first field that holds a control character, or empty.
+  std::string InvalidField(const std::string& host, const std::string& user, const std::string& password,
+                           const std::string& remoteDir, const std::string& remoteFile) const;
+  // The steps after an upload, until the file is in its place or given up.
+  void FinishUpload(bool ok);
+  void UploadDone();
   // The transfer of the settings' favorite file with a private local file.
   void StartWithLocalFile(FtpDirection direction, const std::string& local);
   void Fail(const std::string& message);
@@ -109,6 +131,7 @@ class FtpTransfer : private FtpEvents {
   struct LocalFile {
     std::string path;
     bool owned = false;
+    void Own(const std::string& file);
     void Remove();
     ~LocalFile() { Remove(); }
   };
@@ -128,6 +151,10 @@ class FtpTransfer : private FtpEvents {
   std::string FtpLocalFile_;
   bool running_ = false;
   std::chrono::steady_clock::time_point started_;
+  // Where an upload stands once its bytes are on the server.
+  enum class UploadStep { kNone, kRename, kMoveAside, kRenameAgain, kPutBack, kRemoveAside, kRemovePart };
+  UploadStep uploadStep_ = UploadStep::kNone;
+  std::string uploadFailure_;
 };
 
 }  // namespace quill

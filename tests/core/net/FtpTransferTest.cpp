@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The favorite list over FTP against a real server on loopback.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -184,7 +187,7 @@ struct FailureCase {
   std::vector<std::string> modes;  // of the server
   void (*tweak)(FtpTransferSettings&, const FtpServer&);
   bool upload;
-  const char* message;  // flashed; a trailing '(' matches any detail
+  const char* message;  // flashed; a trailing '(' or ' ' matches any detail
 };
 
 class FtpFailures : public FtpTransferTest {};
@@ -234,11 +237,6 @@ TEST_F(FtpFailures, EachEndsWithItsMessageAndLeavesListAndServerAlone) {
        [](FtpTransferSettings& s, const FtpServer&) { s.FtpHost = "a b:21"; },
        true,
        "Invalid host!"},
-      {"name that carries a command",
-       {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpRemFilenameFav = "x\r\nDELE favorites.gpx"; },
-       true,
-       "Failure! (Upload)"},
       {"tls asked of a server without it",
        {},
        [](FtpTransferSettings& s, const FtpServer& f) { s.FtpHost = "ftps://" + f.HostText(); },
@@ -249,6 +247,26 @@ TEST_F(FtpFailures, EachEndsWithItsMessageAndLeavesListAndServerAlone) {
        [](FtpTransferSettings& s, const FtpServer&) { s.idleTimeoutMs = 2000; },
        false,
        "Error! ("},
+      {"download longer than announced",
+       {"--size-offset", "-100"},
+       [](FtpTransferSettings&, const FtpServer&) {},
+       false,
+       "Error! (The server sent "},
+      {"download shorter than announced",
+       {"--size-offset", "100"},
+       [](FtpTransferSettings&, const FtpServer&) {},
+       false,
+       "Error! (The server sent "},
+      {"download over the size limit",
+       {},
+       [](FtpTransferSettings& s, const FtpServer&) { s.maxDownloadBytes = 1000; },
+       false,
+       "Error! (The file is larger than 1000 bytes)"},
+      {"download that trickles in for ever",
+       {"--drip-retr", "0.05"},
+       [](FtpTransferSettings& s, const FtpServer&) { s.totalTimeoutMs = 1500; },
+       false,
+       "Error! (Timed out: the transfer took longer than 2 s)"},
       {"rename refused",
        {"--no-rename-perm"},
        [](FtpTransferSettings&, const FtpServer&) {},
@@ -288,7 +306,7 @@ TEST_F(FtpFailures, EachEndsWithItsMessageAndLeavesListAndServerAlone) {
     const std::string flash = side.status.LastFlash();
     EXPECT_EQ(side.status.flashed.back().first, 2);
     const std::string expected = c.message;
-    if (expected.back() == '(') {
+    if (expected.back() == '(' || expected.back() == ' ') {
       EXPECT_EQ(flash.rfind(expected, 0), 0u) << flash;
       EXPECT_GT(flash.size(), expected.size() + 1) << flash;
     } else {
@@ -297,11 +315,110 @@ TEST_F(FtpFailures, EachEndsWithItsMessageAndLeavesListAndServerAlone) {
     EXPECT_EQ(Names(side.session), before);
     EXPECT_FALSE(side.ftp.Connected());
     EXPECT_TRUE(TempFilesGone());
-    // The remote favorite list is as it was; a refused rename keeps the upload beside it.
+    // The remote favorite list is as it was, and nothing of ours is left beside it.
     EXPECT_TRUE(test::ReadFileBytes(remote) == remoteList);
-    const bool partKept = std::string(c.what).rfind("rename", 0) == 0;
-    EXPECT_EQ(std::filesystem::exists(remote + ".part"), partKept);
+    EXPECT_EQ(test::ListTree(server->Root() + "/" + kFolder), std::vector<std::string>{kRemote});
   }
+}
+
+// A control character in any field would reach the server as a command of
+// its own (DELE, RMD): refused with the field's message, before any
+// connection is made, in both directions.
+TEST_F(FtpTransferTest, ControlCharactersInAnyFieldAreRefusedBeforeConnecting) {
+  test::CountingServer peer;
+  ASSERT_GT(peer.Port(), 0);
+  struct Field {
+    const char* message;
+    void (*set)(FtpTransferSettings&, const std::string& bad);
+  } fields[] = {
+      {"Invalid host!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpHost += bad; }},
+      {"Invalid user!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpUser += bad; }},
+      {"Invalid password!",
+       [](FtpTransferSettings& s, const std::string& bad) {
+         s.FtpPassword =
+             ScramblePassword(std::string(FtpServer::kPassword) + bad, kFtpPasswordKey, ScrambleDirection::Add);
+       }},
+      {"Invalid folder!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpRemDirFav += bad; }},
+      {"Invalid file name!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpRemFilenameFav += bad; }},
+      {"Invalid proxy!",
+       [](FtpTransferSettings& s, const std::string& bad) { s.FtpProxy = "http://127.0.0.1:9" + bad; }},
+  };
+  const std::string bad[] = {
+      "\r\nDELE favorites.gpx", "\nRMD fav", std::string("\0DELE x", 7), "\r", "\t", "\x7f", "\x1b[2J"};
+  for (const Field& field : fields) {
+    for (const std::string& text : bad) {
+      for (const bool upload : {false, true}) {
+        SCOPED_TRACE(std::string(field.message) + (upload ? " upload " : " download ") + test::ShellQuote(text));
+        Side side("127.0.0.1:" + std::to_string(peer.Port()));
+        side.LoadList(ListGpx(2, "MINE"), work_);
+        field.set(side.ftp.Settings(), text);
+        if (upload) {
+          side.ftp.FtpSave();
+        } else {
+          side.ftp.FtpLoad();
+        }
+        EXPECT_EQ(side.status.LastFlash(), field.message);
+        EXPECT_FALSE(side.ftp.Busy());
+        EXPECT_EQ(side.finished, 0);
+        EXPECT_EQ(Names(side.session), (std::vector<std::string>{"MINE0", "MINE1"}));
+        EXPECT_TRUE(TempFilesIn(CacheFolder()).empty());
+      }
+    }
+  }
+  EXPECT_TRUE(peer.Requests().empty());
+}
+
+// A server that will not rename onto an existing file: the old list is
+// moved aside for the moment of the rename, and nothing is left over.
+TEST_F(FtpTransferTest, UploadReplacesTheListOnAServerThatWillNotRenameOntoAFile) {
+  auto server = StartServer({"--no-rename-over"});
+  const std::string remote = server->Root() + "/" + kFolder + "/" + kRemote;
+  for (const char* prefix : {"FIRST", "SECOND", "THIRD"}) {
+    SCOPED_TRACE(prefix);
+    Side side(server->HostText());
+    std::vector<std::string> events;
+    side.ftp.onEvent = [&events](bool, const std::string& text) { events.push_back(text); };
+    side.LoadList(ListGpx(5, prefix), work_);
+    side.ftp.FtpSave();
+    ASSERT_TRUE(side.WaitFinished());
+    EXPECT_TRUE(side.lastOk) << side.status.LastFlash();
+    EXPECT_EQ(side.status.LastFlash(), "Done!");
+    EXPECT_NE(test::ReadFileBytes(remote).find(std::string("<name>") + prefix + "4</name>"), std::string::npos);
+    EXPECT_EQ(test::ListTree(server->Root() + "/" + kFolder), std::vector<std::string>{kRemote});
+    // Only the uploads after the first meet a file in the way.
+    const bool aside = std::find_if(events.begin(), events.end(), [](const std::string& e) {
+                         return e.find("moving the old file aside") != std::string::npos;
+                       }) != events.end();
+    EXPECT_EQ(aside, std::string(prefix) != "FIRST");
+    ASSERT_TRUE(test::RunEventsUntil(
+        [&] { return test::ReadFileBytes(server->File("server.log")).find("session closed") != std::string::npos; }));
+  }
+}
+
+TEST(FtpProxy, CredentialsNeverReachTheLog) {
+  struct Case {
+    const char* proxy;
+    const char* bare;
+  } cases[] = {
+      {"http://user:secret@proxy:3128", "http://proxy:3128"}, {"user:secret@proxy:3128", "proxy:3128"},
+      {"socks5h://a:b@c@proxy:1080", "socks5h://proxy:1080"}, {"http://proxy:3128", "http://proxy:3128"},
+      {"http://proxy/path@x", "http://proxy/path@x"},         {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProxyWithoutCredentials(c.proxy), c.bare) << c.proxy;
+
+  EnsureApplication();
+  test::TempDir cache;
+  test::ScopedEnv home("XDG_CACHE_HOME", cache.path());
+  const std::string port = std::to_string(test::UnusedLoopbackPort());
+  Side side("127.0.0.1:" + port);
+  side.ftp.Settings().FtpProxy = "http://quill:s3cret@127.0.0.1:" + port;
+  std::vector<std::string> events;
+  side.ftp.onEvent = [&events](bool, const std::string& text) { events.push_back(text); };
+  side.ftp.FtpLoad();
+  ASSERT_TRUE(side.WaitFinished());
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_NE(events.front().find("through http://127.0.0.1:" + port), std::string::npos) << events.front();
+  for (const std::string& e : events) EXPECT_EQ(e.find("s3cret"), std::string::npos) << e;
 }
 
 TEST_F(FtpTransferTest, ServerDyingMidUploadLeavesTheRemoteListWhole) {
@@ -396,6 +513,46 @@ TEST_P(FtpCutOff, DuringAStalledDownloadReturnsAndCleansUp) {
 
 INSTANTIATE_TEST_SUITE_P(CancelAndDestroy, FtpCutOff, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Cancel" : "Destroy"; });
+
+// Files of transfers killed long ago go when the next one starts; what is
+// recent, not ours by name, or no regular file stays.
+TEST(FtpCacheTempFile, StaleOnesAreSweptAtStart) {
+  test::TempDir cache;
+  test::ScopedEnv home("XDG_CACHE_HOME", cache.path());
+  const std::string folder = cache.path() + "/quillmark";
+  ASSERT_TRUE(MakeFolders(folder));
+  const std::string victim = cache.File("victim");
+  test::WriteFileBytes(victim, "precious");
+  auto age = [](const std::string& path, long seconds) {
+    const timespec when[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW), 0);
+  };
+  struct Entry {
+    const char* name;
+    long ageSeconds;
+    bool link;
+    bool stays;
+  } entries[] = {
+      {"ftp-a1B2c3.gpx", 2 * 86400, false, false}, {"ftp-d4E5f6.gpx", 3600, false, true},
+      {"ftp-g7H8i9.gpx", 2 * 86400, true, true},   {"ftp-toolong1.gpx", 2 * 86400, false, true},
+      {"ftp-j1k2l3.txt", 2 * 86400, false, true},  {"mine-m4n5o6.gpx", 2 * 86400, false, true},
+  };
+  for (const Entry& e : entries) {
+    const std::string path = folder + "/" + e.name;
+    if (e.link) {
+      ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    } else {
+      test::WriteFileBytes(path, "x");
+    }
+    age(path, e.ageSeconds);
+  }
+  SweepStaleCacheTempFiles("ftp-", ".gpx", 86400);
+  for (const Entry& e : entries) {
+    struct stat st {};
+    EXPECT_EQ(::lstat((folder + "/" + e.name).c_str(), &st) == 0, e.stays) << e.name;
+  }
+  EXPECT_EQ(test::ReadFileBytes(victim), "precious");
+}
 
 TEST(FtpCacheTempFile, PrivateUniqueAndInTheCacheFolder) {
   test::TempDir cache;
