@@ -69,11 +69,11 @@ struct Side {
 
   explicit Side(const std::string& host) {
     FtpTransferSettings& s = ftp.Settings();
-    s.FtpHost = host;
-    s.FtpUser = FtpServer::kUser;
-    s.FtpPassword = ScramblePassword(FtpServer::kPassword, kFtpPasswordKey, ScrambleDirection::Add);
-    s.FtpRemDirFav = kFolder;
-    s.FtpRemFilenameFav = kRemote;
+    s.stored.FtpHost = host;
+    s.stored.FtpUser = FtpServer::kUser;
+    s.stored.FtpPassword = ScramblePassword(FtpServer::kPassword, kFtpPasswordKey, ScrambleDirection::Add);
+    s.stored.FtpRemDirFav = kFolder;
+    s.stored.FtpRemFilenameFav = kRemote;
     s.connectTimeoutMs = 5000;
     s.idleTimeoutMs = 10000;
     ftp.onFinished = [this](bool ok) {
@@ -140,7 +140,7 @@ TEST_P(FtpRoundTrip, UploadThenDownloadGivesTheSameWaypoints) {
   test::WriteFileBytes(remote, "old list");
 
   Side up(server->HostText());
-  up.ftp.Settings().FtpPassive = GetParam();
+  up.ftp.Settings().stored.FtpPassive = GetParam();
   std::vector<std::string> events;
   up.ftp.onEvent = [&events](bool, const std::string& text) { events.push_back(text); };
   up.LoadList(ListGpx(300, "GC"), work_);
@@ -161,7 +161,7 @@ TEST_P(FtpRoundTrip, UploadThenDownloadGivesTheSameWaypoints) {
   ASSERT_TRUE(test::RunEventsUntil(
       [&] { return test::ReadFileBytes(server->File("server.log")).find("session closed") != std::string::npos; }));
   Side down(server->HostText());
-  down.ftp.Settings().FtpPassive = GetParam();
+  down.ftp.Settings().stored.FtpPassive = GetParam();
   down.ftp.FtpLoad();
   EXPECT_TRUE(down.session.FavoriteLoaded());
   ASSERT_TRUE(down.WaitFinished());
@@ -199,47 +199,47 @@ TEST_F(FtpFailures, EachEndsWithItsMessageAndLeavesListAndServerAlone) {
   const FailureCase cases[] = {
       {"wrong password",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpPassword = "wrong"; },
+       [](FtpTransferSettings& s, const FtpServer&) { s.stored.FtpPassword = "wrong"; },
        false,
        "Authentication Failed!"},
       {"unknown folder",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpRemDirFav = "nowhere"; },
+       [](FtpTransferSettings& s, const FtpServer&) { s.stored.FtpRemDirFav = "nowhere"; },
        false,
        "Failure! (ChangeDir)"},
       {"missing remote file",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpRemFilenameFav = "gone.gpx"; },
+       [](FtpTransferSettings& s, const FtpServer&) { s.stored.FtpRemFilenameFav = "gone.gpx"; },
        false,
        "Failure! (Download)"},
       {"nothing listening",
        {},
        [](FtpTransferSettings& s, const FtpServer&) {
-         s.FtpHost = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
+         s.stored.FtpHost = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
        },
        false,
        "Connection Failed!"},
       {"server that never greets",
        {},
        [](FtpTransferSettings& s, const FtpServer&) {
-         s.FtpHost = "127.0.0.1:" + std::to_string(gSilentPort);
+         s.stored.FtpHost = "127.0.0.1:" + std::to_string(gSilentPort);
          s.connectTimeoutMs = 1500;
        },
        false,
        "Connection Failed!"},
       {"unresolvable host",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpHost = "no-such-host.invalid"; },
+       [](FtpTransferSettings& s, const FtpServer&) { s.stored.FtpHost = "no-such-host.invalid"; },
        false,
        "Invalid host!"},
       {"host text that names no host",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpHost = "a b:21"; },
+       [](FtpTransferSettings& s, const FtpServer&) { s.stored.FtpHost = "a b:21"; },
        true,
        "Invalid host!"},
       {"tls asked of a server without it",
        {},
-       [](FtpTransferSettings& s, const FtpServer& f) { s.FtpHost = "ftps://" + f.HostText(); },
+       [](FtpTransferSettings& s, const FtpServer& f) { s.stored.FtpHost = "ftps://" + f.HostText(); },
        true,
        "Error! ("},
       {"stalling download",
@@ -331,17 +331,17 @@ TEST_F(FtpTransferTest, ControlCharactersInAnyFieldAreRefusedBeforeConnecting) {
     const char* message;
     void (*set)(FtpTransferSettings&, const std::string& bad);
   } fields[] = {
-      {"Invalid host!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpHost += bad; }},
-      {"Invalid user!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpUser += bad; }},
+      {"Invalid host!", [](FtpTransferSettings& s, const std::string& bad) { s.stored.FtpHost += bad; }},
+      {"Invalid user!", [](FtpTransferSettings& s, const std::string& bad) { s.stored.FtpUser += bad; }},
       {"Invalid password!",
        [](FtpTransferSettings& s, const std::string& bad) {
-         s.FtpPassword =
+         s.stored.FtpPassword =
              ScramblePassword(std::string(FtpServer::kPassword) + bad, kFtpPasswordKey, ScrambleDirection::Add);
        }},
-      {"Invalid folder!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpRemDirFav += bad; }},
-      {"Invalid file name!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpRemFilenameFav += bad; }},
+      {"Invalid folder!", [](FtpTransferSettings& s, const std::string& bad) { s.stored.FtpRemDirFav += bad; }},
+      {"Invalid file name!", [](FtpTransferSettings& s, const std::string& bad) { s.stored.FtpRemFilenameFav += bad; }},
       {"Invalid proxy!",
-       [](FtpTransferSettings& s, const std::string& bad) { s.FtpProxy = "http://127.0.0.1:9" + bad; }},
+       [](FtpTransferSettings& s, const std::string& bad) { s.stored.FtpProxy = "http://127.0.0.1:9" + bad; }},
   };
   const std::string bad[] = {
       "\r\nDELE favorites.gpx", "\nRMD fav", std::string("\0DELE x", 7), "\r", "\t", "\x7f", "\x1b[2J"};
@@ -411,7 +411,7 @@ TEST(FtpProxy, CredentialsNeverReachTheLog) {
   test::ScopedEnv home("XDG_CACHE_HOME", cache.path());
   const std::string port = std::to_string(test::UnusedLoopbackPort());
   Side side("127.0.0.1:" + port);
-  side.ftp.Settings().FtpProxy = "http://quill:s3cret@127.0.0.1:" + port;
+  side.ftp.Settings().stored.FtpProxy = "http://quill:s3cret@127.0.0.1:" + port;
   std::vector<std::string> events;
   side.ftp.onEvent = [&events](bool, const std::string& text) { events.push_back(text); };
   side.ftp.FtpLoad();
