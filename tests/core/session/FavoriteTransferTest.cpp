@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "base/UserFolders.h"
-#include "net/FtpTransfer.h"
 #include "net/ScramblePassword.h"
+#include "session/FavoriteTransfer.h"
 #include "support/FtpServer.h"
 #include "support/TestSupport.h"
 
@@ -62,18 +62,18 @@ struct Side {
   test::RecordingStatus status;
   test::ScriptedQuestions questions;
   ListSession session{status, questions};
-  FtpTransfer ftp{session};
+  FavoriteTransfer ftp{session};
   int finished = 0;
   bool lastOk = false;
   QEventLoop* loop = nullptr;
 
   explicit Side(const std::string& host) {
-    FtpTransferSettings& s = ftp.Settings();
-    s.FtpHost = host;
-    s.FtpUser = FtpServer::kUser;
-    s.FtpPassword = ScramblePassword(FtpServer::kPassword, kFtpPasswordKey, ScrambleDirection::Add);
-    s.FtpRemDirFav = kFolder;
-    s.FtpRemFilenameFav = kRemote;
+    FavoriteTransferSettings& s = ftp.Settings();
+    s.stored.FtpHost = host;
+    s.stored.FtpUser = FtpServer::kUser;
+    s.stored.FtpPassword = ScramblePassword(FtpServer::kPassword, kFtpPasswordKey, ScrambleDirection::Add);
+    s.stored.FtpRemDirFav = kFolder;
+    s.stored.FtpRemFilenameFav = kRemote;
     s.connectTimeoutMs = 5000;
     s.idleTimeoutMs = 10000;
     ftp.onFinished = [this](bool ok) {
@@ -105,7 +105,7 @@ struct Side {
   }
 };
 
-class FtpTransferTest : public ::testing::Test {
+class FavoriteTransferTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string why = FtpServer::Unavailable(); !why.empty()) GTEST_SKIP() << why;
@@ -132,7 +132,7 @@ class FtpTransferTest : public ::testing::Test {
   std::unique_ptr<test::ScopedEnv> cacheHome_;
 };
 
-class FtpRoundTrip : public FtpTransferTest, public ::testing::WithParamInterface<bool> {};
+class FtpRoundTrip : public FavoriteTransferTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FtpRoundTrip, UploadThenDownloadGivesTheSameWaypoints) {
   auto server = StartServer();
@@ -140,7 +140,7 @@ TEST_P(FtpRoundTrip, UploadThenDownloadGivesTheSameWaypoints) {
   test::WriteFileBytes(remote, "old list");
 
   Side up(server->HostText());
-  up.ftp.Settings().FtpPassive = GetParam();
+  up.ftp.Settings().stored.FtpPassive = GetParam();
   std::vector<std::string> events;
   up.ftp.onEvent = [&events](bool, const std::string& text) { events.push_back(text); };
   up.LoadList(ListGpx(300, "GC"), work_);
@@ -161,7 +161,7 @@ TEST_P(FtpRoundTrip, UploadThenDownloadGivesTheSameWaypoints) {
   ASSERT_TRUE(test::RunEventsUntil(
       [&] { return test::ReadFileBytes(server->File("server.log")).find("session closed") != std::string::npos; }));
   Side down(server->HostText());
-  down.ftp.Settings().FtpPassive = GetParam();
+  down.ftp.Settings().stored.FtpPassive = GetParam();
   down.ftp.FtpLoad();
   EXPECT_TRUE(down.session.FavoriteLoaded());
   ASSERT_TRUE(down.WaitFinished());
@@ -185,12 +185,12 @@ INSTANTIATE_TEST_SUITE_P(PassiveAndActive, FtpRoundTrip, ::testing::Bool(),
 struct FailureCase {
   const char* what;
   std::vector<std::string> modes;  // of the server
-  void (*tweak)(FtpTransferSettings&, const FtpServer&);
+  void (*tweak)(FavoriteTransferSettings&, const FtpServer&);
   bool upload;
   const char* message;  // flashed; a trailing '(' or ' ' matches any detail
 };
 
-class FtpFailures : public FtpTransferTest {};
+class FtpFailures : public FavoriteTransferTest {};
 
 // A server that accepts and then never greets.
 int gSilentPort = 0;
@@ -199,82 +199,82 @@ TEST_F(FtpFailures, EachEndsWithItsMessageAndLeavesListAndServerAlone) {
   const FailureCase cases[] = {
       {"wrong password",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpPassword = "wrong"; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.stored.FtpPassword = "wrong"; },
        false,
        "Authentication Failed!"},
       {"unknown folder",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpRemDirFav = "nowhere"; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.stored.FtpRemDirFav = "nowhere"; },
        false,
        "Failure! (ChangeDir)"},
       {"missing remote file",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpRemFilenameFav = "gone.gpx"; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.stored.FtpRemFilenameFav = "gone.gpx"; },
        false,
        "Failure! (Download)"},
       {"nothing listening",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) {
-         s.FtpHost = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
+       [](FavoriteTransferSettings& s, const FtpServer&) {
+         s.stored.FtpHost = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
        },
        false,
        "Connection Failed!"},
       {"server that never greets",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) {
-         s.FtpHost = "127.0.0.1:" + std::to_string(gSilentPort);
+       [](FavoriteTransferSettings& s, const FtpServer&) {
+         s.stored.FtpHost = "127.0.0.1:" + std::to_string(gSilentPort);
          s.connectTimeoutMs = 1500;
        },
        false,
        "Connection Failed!"},
       {"unresolvable host",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpHost = "no-such-host.invalid"; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.stored.FtpHost = "no-such-host.invalid"; },
        false,
        "Invalid host!"},
       {"host text that names no host",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.FtpHost = "a b:21"; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.stored.FtpHost = "a b:21"; },
        true,
        "Invalid host!"},
       {"tls asked of a server without it",
        {},
-       [](FtpTransferSettings& s, const FtpServer& f) { s.FtpHost = "ftps://" + f.HostText(); },
+       [](FavoriteTransferSettings& s, const FtpServer& f) { s.stored.FtpHost = "ftps://" + f.HostText(); },
        true,
        "Error! ("},
       {"stalling download",
        {"--stall-retr"},
-       [](FtpTransferSettings& s, const FtpServer&) { s.idleTimeoutMs = 2000; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.idleTimeoutMs = 2000; },
        false,
        "Error! ("},
       {"download longer than announced",
        {"--size-offset", "-100"},
-       [](FtpTransferSettings&, const FtpServer&) {},
+       [](FavoriteTransferSettings&, const FtpServer&) {},
        false,
        "Error! (The server sent "},
       {"download shorter than announced",
        {"--size-offset", "100"},
-       [](FtpTransferSettings&, const FtpServer&) {},
+       [](FavoriteTransferSettings&, const FtpServer&) {},
        false,
        "Error! (The server sent "},
       {"download over the size limit",
        {},
-       [](FtpTransferSettings& s, const FtpServer&) { s.maxDownloadBytes = 1000; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.maxDownloadBytes = 1000; },
        false,
        "Error! (The file is larger than 1000 bytes)"},
       {"download that trickles in for ever",
        {"--drip-retr", "0.05"},
-       [](FtpTransferSettings& s, const FtpServer&) { s.totalTimeoutMs = 1500; },
+       [](FavoriteTransferSettings& s, const FtpServer&) { s.totalTimeoutMs = 1500; },
        false,
        "Error! (Timed out: the transfer took longer than 2 s)"},
       {"rename refused",
        {"--no-rename-perm"},
-       [](FtpTransferSettings&, const FtpServer&) {},
+       [](FavoriteTransferSettings&, const FtpServer&) {},
        true,
        "Failure! (Rename)"},
       {"rename unknown",
        {"--no-rnfr"},
-       [](FtpTransferSettings&, const FtpServer&) {},
+       [](FavoriteTransferSettings&, const FtpServer&) {},
        true,
        "Unsupported function! (Rename)"},
   };
@@ -324,24 +324,25 @@ TEST_F(FtpFailures, EachEndsWithItsMessageAndLeavesListAndServerAlone) {
 // A control character in any field would reach the server as a command of
 // its own (DELE, RMD): refused with the field's message, before any
 // connection is made, in both directions.
-TEST_F(FtpTransferTest, ControlCharactersInAnyFieldAreRefusedBeforeConnecting) {
+TEST_F(FavoriteTransferTest, ControlCharactersInAnyFieldAreRefusedBeforeConnecting) {
   test::CountingServer peer;
   ASSERT_GT(peer.Port(), 0);
   struct Field {
     const char* message;
-    void (*set)(FtpTransferSettings&, const std::string& bad);
+    void (*set)(FavoriteTransferSettings&, const std::string& bad);
   } fields[] = {
-      {"Invalid host!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpHost += bad; }},
-      {"Invalid user!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpUser += bad; }},
+      {"Invalid host!", [](FavoriteTransferSettings& s, const std::string& bad) { s.stored.FtpHost += bad; }},
+      {"Invalid user!", [](FavoriteTransferSettings& s, const std::string& bad) { s.stored.FtpUser += bad; }},
       {"Invalid password!",
-       [](FtpTransferSettings& s, const std::string& bad) {
-         s.FtpPassword =
+       [](FavoriteTransferSettings& s, const std::string& bad) {
+         s.stored.FtpPassword =
              ScramblePassword(std::string(FtpServer::kPassword) + bad, kFtpPasswordKey, ScrambleDirection::Add);
        }},
-      {"Invalid folder!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpRemDirFav += bad; }},
-      {"Invalid file name!", [](FtpTransferSettings& s, const std::string& bad) { s.FtpRemFilenameFav += bad; }},
+      {"Invalid folder!", [](FavoriteTransferSettings& s, const std::string& bad) { s.stored.FtpRemDirFav += bad; }},
+      {"Invalid file name!",
+       [](FavoriteTransferSettings& s, const std::string& bad) { s.stored.FtpRemFilenameFav += bad; }},
       {"Invalid proxy!",
-       [](FtpTransferSettings& s, const std::string& bad) { s.FtpProxy = "http://127.0.0.1:9" + bad; }},
+       [](FavoriteTransferSettings& s, const std::string& bad) { s.stored.FtpProxy = "http://127.0.0.1:9" + bad; }},
   };
   const std::string bad[] = {
       "\r\nDELE favorites.gpx", "\nRMD fav", std::string("\0DELE x", 7), "\r", "\t", "\x7f", "\x1b[2J"};
@@ -370,7 +371,7 @@ TEST_F(FtpTransferTest, ControlCharactersInAnyFieldAreRefusedBeforeConnecting) {
 
 // A server that will not rename onto an existing file: the old list is
 // moved aside for the moment of the rename, and nothing is left over.
-TEST_F(FtpTransferTest, UploadReplacesTheListOnAServerThatWillNotRenameOntoAFile) {
+TEST_F(FavoriteTransferTest, UploadReplacesTheListOnAServerThatWillNotRenameOntoAFile) {
   auto server = StartServer({"--no-rename-over"});
   const std::string remote = server->Root() + "/" + kFolder + "/" + kRemote;
   for (const char* prefix : {"FIRST", "SECOND", "THIRD"}) {
@@ -411,7 +412,7 @@ TEST(FtpProxy, CredentialsNeverReachTheLog) {
   test::ScopedEnv home("XDG_CACHE_HOME", cache.path());
   const std::string port = std::to_string(test::UnusedLoopbackPort());
   Side side("127.0.0.1:" + port);
-  side.ftp.Settings().FtpProxy = "http://quill:s3cret@127.0.0.1:" + port;
+  side.ftp.Settings().stored.FtpProxy = "http://quill:s3cret@127.0.0.1:" + port;
   std::vector<std::string> events;
   side.ftp.onEvent = [&events](bool, const std::string& text) { events.push_back(text); };
   side.ftp.FtpLoad();
@@ -421,7 +422,7 @@ TEST(FtpProxy, CredentialsNeverReachTheLog) {
   for (const std::string& e : events) EXPECT_EQ(e.find("s3cret"), std::string::npos) << e;
 }
 
-TEST_F(FtpTransferTest, ServerDyingMidUploadLeavesTheRemoteListWhole) {
+TEST_F(FavoriteTransferTest, ServerDyingMidUploadLeavesTheRemoteListWhole) {
   auto server = StartServer({"--die-stor", "200000"});
   const std::string remote = server->Root() + "/" + kFolder + "/" + kRemote;
   const std::string old = ListGpx(10, "OLD");
@@ -436,7 +437,7 @@ TEST_F(FtpTransferTest, ServerDyingMidUploadLeavesTheRemoteListWhole) {
   EXPECT_TRUE(TempFilesGone());
 }
 
-TEST_F(FtpTransferTest, SecondPressDuringATransferSaysAlreadyConnected) {
+TEST_F(FavoriteTransferTest, SecondPressDuringATransferSaysAlreadyConnected) {
   auto server = StartServer();
   test::WriteFileBytes(server->Root() + "/" + kFolder + "/" + kRemote, ListGpx(5, "GC"));
   Side side(server->HostText());
@@ -458,7 +459,7 @@ TEST_F(FtpTransferTest, SecondPressDuringATransferSaysAlreadyConnected) {
   EXPECT_TRUE(side.lastOk);
 }
 
-TEST_F(FtpTransferTest, UploadAnsweredNoWritesNothingAndConnectsNowhere) {
+TEST_F(FavoriteTransferTest, UploadAnsweredNoWritesNothingAndConnectsNowhere) {
   Side side("127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()));
   side.LoadList(ListGpx(3, "GC"), work_);
   side.questions.yesNo = false;
@@ -473,7 +474,7 @@ TEST_F(FtpTransferTest, UploadAnsweredNoWritesNothingAndConnectsNowhere) {
   EXPECT_TRUE(side.status.set.empty());
 }
 
-class FtpCutOff : public FtpTransferTest, public ::testing::WithParamInterface<bool> {};
+class FtpCutOff : public FavoriteTransferTest, public ::testing::WithParamInterface<bool> {};
 
 // Cancelled (the window closes) or destroyed during a download that stalls.
 TEST_P(FtpCutOff, DuringAStalledDownloadReturnsAndCleansUp) {
@@ -574,7 +575,7 @@ TEST(FtpCacheTempFile, PrivateUniqueAndInTheCacheFolder) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST_F(FtpTransferTest, FtpsChecksTheCertificateBeforeTheLogin) {
+TEST_F(FavoriteTransferTest, FtpsChecksTheCertificateBeforeTheLogin) {
   if (std::string why = FtpServer::Unavailable(true); !why.empty()) GTEST_SKIP() << why;
   auto server = StartServer({"--tls"});
   test::WriteFileBytes(server->Root() + "/" + kFolder + "/" + kRemote, ListGpx(5, "GC"));
